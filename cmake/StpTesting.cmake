@@ -12,6 +12,21 @@
 #
 # Runs any Windows program under Wine inside the shared prefix.
 
+#
+#   stp_add_pe_check(<target> GUI|CONSOLE)
+#
+# In the i686 tree (the shipped build), checks with objdump that the
+# executable is PE32 for i386 with the given subsystem.
+
+enable_testing()
+
+function(stp_add_pe_check target subsystem)
+  if(WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    add_test(NAME pe_${target}
+             COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-pe.sh $<TARGET_FILE:${target}> ${subsystem})
+  endif()
+endfunction()
+
 if(NOT STP_BUILD_TESTS)
   function(stp_add_gtest)
   endfunction()
@@ -19,8 +34,6 @@ if(NOT STP_BUILD_TESTS)
   endfunction()
   return()
 endif()
-
-enable_testing()
 
 if(NOT TARGET gtest)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
