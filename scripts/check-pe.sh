@@ -7,12 +7,12 @@ exe=$1 want=$2
 objdump=i686-w64-mingw32-objdump
 headers=$($objdump -p "$exe")
 fail() { echo "FAIL: $exe: $*"; exit 1; }
-echo "$headers" | grep -q 'file format pei-i386' || fail "not pei-i386"
-echo "$headers" | grep -Eq '^Magic[[:space:]]+010b[[:space:]]+\(PE32\)' || fail "not PE32"
-$objdump -f "$exe" | grep -q 'architecture: i386' || fail "machine is not i386"
+grep -q 'file format pei-i386' <<<"$headers" || fail "not pei-i386"
+grep -Eq '^Magic[[:space:]]+010b[[:space:]]+\(PE32\)' <<<"$headers" || fail "not PE32"
+grep -q 'architecture: i386' <<<"$($objdump -f "$exe")" || fail "machine is not i386"
 case $want in
-  GUI) echo "$headers" | grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)' || fail "not a GUI program" ;;
-  CONSOLE) echo "$headers" | grep -Eq '^Subsystem[[:space:]]+0+3[[:space:]]+\(Windows CUI\)' || fail "not a console program" ;;
+  GUI) grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)' <<<"$headers" || fail "not a GUI program" ;;
+  CONSOLE) grep -Eq '^Subsystem[[:space:]]+0+3[[:space:]]+\(Windows CUI\)' <<<"$headers" || fail "not a console program" ;;
   *) fail "unknown subsystem $want" ;;
 esac
 dlls=$(echo "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
