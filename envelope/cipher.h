@@ -1,13 +1,17 @@
 // The small interfaces every cipher of the catalogue sits behind: TCipher for
 // all nine, TBlockCipher for the eight block ciphers, whose strings are always
-// deciphered in 8-bit CFB. Each algorithm supplies ExpandKey, EncryptECB,
-// Burn and GetMaxKeySize; key setup, the IV and the CFB register are common.
+// deciphered in 8-bit CFB. A block cipher supplies GetMaxKeySize,
+// GetBlockSize, ExpandKey, EncryptBlock and WipeKeySchedule; key setup, the
+// IV, the CFB register and wiping are common. A keyed cipher is burnt by its
+// algorithm's destructor, so freeing one wipes it first.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "envelope/wipe.h"
 
 namespace stp {
 
@@ -91,8 +95,5 @@ class TBlockCipher : public TCipher {
   std::uint8_t IV_[16] = {};
   std::uint8_t CV_[16] = {};
 };
-
-// Overwrites memory in a way the optimiser cannot drop.
-void SecureFill(void* p, std::size_t n, std::uint8_t value);
 
 }  // namespace stp
