@@ -10,4 +10,7 @@ struct Command {
   int (*run)(int argc, char** argv);
 };
 
+// stp envelope decode|encode (tools/cmd_envelope.cpp).
+int RunEnvelope(int argc, char** argv);
+
 }  // namespace stp::tool

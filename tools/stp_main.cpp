@@ -24,6 +24,7 @@ using stp::tool::Command;
 
 const Command kCommands[] = {
     {"help", "show this help", nullptr},
+    {"envelope", "decode or encode a cipher envelope", stp::tool::RunEnvelope},
 };
 
 void PrintUsage(std::FILE* out) {
