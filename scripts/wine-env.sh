@@ -62,6 +62,8 @@ write_fonts_reg() {
       printf '"%s"="WenQuanYi Zen Hei"\r\n' "$face"
     done
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
+    # R: is a CD-ROM drive, for tests that must tell drive types apart.
+    printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n"r:"="cdrom"\r\n'
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$dir/fonts.reg"
 }
 
@@ -93,6 +95,8 @@ ENV
     "$WINE" wineboot --init </dev/null >"$dir/wineboot.log" 2>&1
     write_fonts_reg
     "$WINE" regedit /S "$dir/fonts.reg" </dev/null >>"$dir/wineboot.log" 2>&1
+    mkdir -p "$dir/cdrom"
+    ln -sfn "$dir/cdrom" "$WINEPREFIX/dosdevices/r:"
     "$WINESERVER" -w
     echo "wine-env: prefix ready in $dir (DISPLAY :$display)"
     ;;
