@@ -40,6 +40,10 @@ if(NOT TARGET gtest)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+  # Our warning policy is for our code; GCC 12 has false positives in gtest.
+  foreach(t gtest gtest_main gmock gmock_main)
+    target_compile_options(${t} PRIVATE -w)
+  endforeach()
 endif()
 
 set(STP_WINE_ENV ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh)
