@@ -32,8 +32,9 @@ std::u16string FindInstalledFolder(const std::u16string& ProductName,
 // Writes a shortcut to TargetFile named after the file-name part of LinkName
 // with its extension replaced by ".lnk", in the shell folder of Kind (or its
 // existing SubFolder). Writes nothing when that folder is unknown; a
-// shortcut that cannot be saved is silently not there. Only creating the
-// shell link object can raise.
+// shortcut that cannot be saved is silently not there. Raises when the shell
+// link object cannot be created, or when the folder's registry value has a
+// type other than text.
 void CreateShortcut(const std::u16string& TargetFile, const std::u16string& LinkName,
                     TShellFolderKind Kind, const std::u16string& SubFolder = u"");
 

@@ -191,6 +191,8 @@ TEST_F(ShellFoldersTest, UnknownFolderWritesNothing) {
   DeleteRawValue(HKEY_CURRENT_USER, kShellFolders, u"Desktop");
   EXPECT_NO_THROW(CreateShortcut(program_, kProduct, sfDesktop));
   EXPECT_EQ(countFiles(scratch_.Path()), before);
+  // Without the empty-folder stop the link would land at the drive's root.
+  EXPECT_FALSE(FileExists(u"\\青禾绘板.lnk"));
 }
 
 TEST_F(ShellFoldersTest, FindsQuickLaunchShortcut) {
