@@ -57,7 +57,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     application.Run();
     application.SetMainForm(nullptr);
   } catch (const stp::EError& e) {
-    // Only a wizard that could not be built gets here.
+    // Only a wizard that could not be built gets here; its form is gone.
+    application.SetMainForm(nullptr);
     application.MessageBox(e.Message(), u"", MB_OK | MB_ICONERROR);
     return 1;
   }
