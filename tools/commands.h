@@ -13,4 +13,12 @@ struct Command {
 // stp envelope decode|encode (tools/cmd_envelope.cpp).
 int RunEnvelope(int argc, char** argv);
 
+// Setup packages (tools/cmd_pack.cpp, cmd_list.cpp, cmd_check.cpp,
+// cmd_extract.cpp).
+int RunPack(int argc, char** argv);
+int RunList(int argc, char** argv);
+int RunTable(int argc, char** argv);
+int RunCheck(int argc, char** argv);
+int RunExtract(int argc, char** argv);
+
 }  // namespace stp::tool

@@ -25,6 +25,11 @@ using stp::tool::Command;
 const Command kCommands[] = {
     {"help", "show this help", nullptr},
     {"envelope", "decode or encode a cipher envelope", stp::tool::RunEnvelope},
+    {"pack", "write a setup package from a folder or a list", stp::tool::RunPack},
+    {"list", "list the files of a setup package", stp::tool::RunList},
+    {"table", "print the deciphered file table of a package", stp::tool::RunTable},
+    {"check", "check a setup package", stp::tool::RunCheck},
+    {"extract", "unpack a setup package into a folder", stp::tool::RunExtract},
 };
 
 void PrintUsage(std::FILE* out) {

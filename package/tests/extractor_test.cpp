@@ -375,9 +375,14 @@ TEST(Extractor, ClimbingOrAbsolutePathsAreRefusedAtTheirRow) {
 TEST(Extractor, NamesWithCommaAndBarComeBackUnescaped) {
   // The folder column is not converted: the writer refuses "," there.
   EXPECT_THROW(BuildPackage({{u"a,b|c\\", u"x.txt", "1"}}), EConvertError);
-  const Outcome named = Extract(BuildPackage({{u"", u"x,y|z.txt", "1"}}));
+#ifdef _WIN32
+  const std::u16string name = u"x,y,z.txt";  // Windows names cannot hold "|"
+#else
+  const std::u16string name = u"x,y|z.txt";
+#endif
+  const Outcome named = Extract(BuildPackage({{u"", name, "1"}}));
   EXPECT_EQ(named.error, "");
-  EXPECT_EQ(named.files, (Files{{"dest/x,y|z.txt", "1"}}));
+  EXPECT_EQ(named.files, (Files{{"dest/" + ToUtf8(name), "1"}}));
 }
 
 TEST(Extractor, WithoutASystemFolderASystemRowIsRefused) {
