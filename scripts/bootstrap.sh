@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ make ninja-build pkg-config
+  cmake g++ make ninja-build pkg-config python3
   mingw-w64 libz-mingw-w64-dev zlib1g-dev libdeflate-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev

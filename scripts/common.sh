@@ -23,7 +23,8 @@ build_asan() { configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 build_win64() {
   configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake"
 }
+# The shipped build is optimised for size: the installer is downloaded.
 build_win32() {
   configure_and_build build/win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-i686-w64-mingw32.cmake" \
-    -DSTP_BUILD_TESTS=OFF
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DSTP_BUILD_TESTS=OFF
 }

@@ -47,9 +47,14 @@ struct TShellLink {
   ComPtr<IPersistFile> file;
 };
 
+// The shell link object's well-known class id, spelled out so the installer
+// does not link the whole uuid library for this one GUID.
+constexpr CLSID kClsidShellLink = {
+    0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 TShellLink CreateShellLink() {
   TShellLink result;
-  ThrowIfFailed(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+  ThrowIfFailed(::CoCreateInstance(kClsidShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                    __uuidof(IShellLinkW), result.link.PutVoid()),
                 u"CoCreateInstance(ShellLink)");
   ThrowIfFailed(result.link.As(result.file), u"QueryInterface(IPersistFile)");

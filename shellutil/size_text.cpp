@@ -1,6 +1,5 @@
 #include "shellutil/size_text.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "common/text.h"
@@ -30,22 +29,24 @@ double RoundHalfEven(double x) {
   return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
 }
 
-// General format with 15 significant digits: no trailing zeros, no point
-// for whole numbers, no thousands separator.
-std::u16string GeneralText(double x) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
-  const std::string_view digits(buffer, result.ptr - buffer);
-  const auto point = digits.find('.');
-  if (point == std::string_view::npos) return Widen(digits);
-  return Widen(digits.substr(0, point)) + UserDecimalSeparator() + Widen(digits.substr(point + 1));
+// The general number format (15 significant digits, no trailing zeros, no
+// point for whole numbers) written directly: every value shown here is a
+// whole number or a whole number of tenths far below 10^15, so integer
+// arithmetic gives exactly those digits. It keeps the shipped installer
+// free of the floating-point formatting code of the C++ library.
+std::u16string WholeText(double x) { return IntToText(static_cast<std::int64_t>(x)); }
+
+std::u16string TenthsText(double tenths) {
+  const auto k = static_cast<std::int64_t>(tenths);
+  std::u16string text = IntToText(k / 10);
+  if (k % 10 != 0) text += UserDecimalSeparator() + IntToText(k % 10);
+  return text;
 }
 
 // Whole above 100, one decimal up to and including 100.
 std::u16string ScaledText(double x) {
-  if (x > 100) return GeneralText(RoundHalfEven(x));
-  return GeneralText(RoundHalfEven(x * 10) * 0.1);
+  if (x > 100) return WholeText(RoundHalfEven(x));
+  return TenthsText(RoundHalfEven(x * 10));
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ std::u16string ScaledText(double x) {
 std::u16string SizeToText(std::int64_t Size) {
   const double size = static_cast<double>(Size);
   if (Size < kKilo) return IntToText(Size) + u" Bytes";
-  if (Size < kMega) return GeneralText(RoundHalfEven(size / 1024)) + u" KB";
+  if (Size < kMega) return WholeText(RoundHalfEven(size / 1024)) + u" KB";
   if (Size < kGiga) return ScaledText(size / 1024 / 1024) + u" MB";
   return ScaledText(size / 1024 / 1024 / 1024) + u" GB";
 }
