@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libgcrypt20-dev libcrypto++-dev php-cli
-  wine64 xvfb x11-utils xdotool fonts-wqy-zenhei imagemagick locales
+  wine64 xvfb x11-utils xdotool fonts-wqy-zenhei imagemagick locales time
 )
 
 missing=()

@@ -108,7 +108,16 @@ TEST(PackagePaths, EnsureFolderOfGreatDepthDoesNotRecurse) {
   // Below a file, so that nothing can be created at all.
   WriteFile(root.Path() / "f", "");
   std::u16string path = Text(root.Path() / "f");
-  for (int i = 0; i < 200000; ++i) path += std::u16string(1, ScratchFolder::kSep) + u"d";
+#ifdef _WIN32
+  // Windows takes paths of up to 32767 units, each looked up: longer
+  // segments keep the number of lookups small.
+  const std::u16string segment = u"\\dddddddddddddddddddddddddddddddddddddddd";
+  const int depth = 5000;
+#else
+  const std::u16string segment = u"/d";
+  const int depth = 200000;
+#endif
+  for (int i = 0; i < depth; ++i) path += segment;
   EXPECT_NO_THROW(EnsureFolder(path));
   EXPECT_EQ(Tree(root.Path()).size(), 1u);
 }

@@ -1,0 +1,109 @@
+// The package reader must meet any input with a clean error or a sound run:
+// no crash, no read or write out of bounds, no error of another kind, and
+// never a file outside the target and system folders. The checker must
+// never raise at all.
+//
+// Input: byte 0 picks the form. Even: the rest is a whole package. Odd:
+// the rest is a plain file table (UTF-8) up to the first zero byte, then
+// the stream bytes; the table is enciphered and the trailer added here, so
+// that the search reaches the table and the streams instead of stopping at
+// the envelope.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/errors.h"
+#include "common/text.h"
+#include "envelope/envelope.h"
+#include "package/extractor.h"
+#include "package/file_system.h"
+#include "package/package_check.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gRoot;  // holds dest/, sys/ and cwd/, the process's current folder
+
+std::string Int32Le(std::uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
+std::string PackageOf(const std::uint8_t* data, std::size_t size) {
+  const char* bytes = reinterpret_cast<const char*>(data);
+  if ((data[0] & 1) == 0) return std::string(bytes + 1, size - 1);
+  const std::string rest(bytes + 1, size - 1);
+  const std::size_t zero = rest.find('\0');
+  const std::string table = rest.substr(0, zero);
+  const std::string streams = zero == std::string::npos ? std::string() : rest.substr(zero + 1);
+  stp::TEnvelopeOptions options;
+  options.Salt = u"FuzzSalt";
+  options.IV = u"0123456789abcdef";
+  const std::u16string envelope =
+      stp::EncodeCipherEnvelope(stp::FromUtf8(table), u"", 5, 3, options);
+  const std::string text(envelope.begin(), envelope.end());
+  return streams + text + Int32Le(static_cast<std::uint32_t>(text.size())) + "\x0A\x14\x02";
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "fuzz_package: %s\n", what.c_str());
+  std::abort();
+}
+
+void CheckNothingOutside() {
+  for (const auto& e : fs::directory_iterator(gRoot)) {
+    const std::string name = e.path().filename().string();
+    if (name != "dest" && name != "sys" && name != "cwd") Fail("written outside: " + name);
+  }
+  if (!fs::is_empty(gRoot / "cwd")) Fail("written into the current folder");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const fs::path base =
+      fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  gRoot = base / ("fuzz_package_" + std::to_string(::getpid()));
+  fs::remove_all(gRoot);
+  fs::create_directories(gRoot / "cwd");
+  fs::current_path(gRoot / "cwd");
+  std::atexit([] {
+    std::error_code ignored;
+    fs::current_path(gRoot.parent_path(), ignored);
+    fs::remove_all(gRoot, ignored);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::string package = PackageOf(data, size);
+
+  fs::create_directories(gRoot / "sys");
+  stp::TMemoryPackageSource source(package);
+  stp::TExtractOptions options;
+  options.SystemFolder = stp::FromFsPath(gRoot / "sys") + u"/";
+  try {
+    stp::ExtractSetupPackage(
+        source, stp::FromFsPath(gRoot / "dest") + u"/", u"",
+        [](std::int32_t percent) {
+          if (percent < 0 || percent > 100) Fail("percentage out of range");
+        },
+        options);
+  } catch (const stp::EError&) {
+    // Every stp error is a clean end.
+  }
+  CheckNothingOutside();
+  fs::remove_all(gRoot / "dest");
+  fs::remove_all(gRoot / "sys");
+
+  stp::TMemoryPackageSource again(package);
+  stp::CheckSetupPackage(again, u"");
+  return 0;
+}
