@@ -41,7 +41,8 @@ uInt ChunkOf(std::int64_t remaining, std::size_t chunk) {
 
 }  // namespace
 
-TStreamInflater::TStreamInflater() : FIn(kChunkBytes), FOut(kChunkBytes) {}
+TStreamInflater::TStreamInflater()
+    : FIn(new unsigned char[kChunkBytes]), FOut(new unsigned char[kChunkBytes]) {}
 
 void TStreamInflater::InflateTo(TPackageSource& Package, std::int64_t CompressedBytes,
                                 std::int64_t UnpackedBytes, TByteSink& Out) {
@@ -53,19 +54,19 @@ void TStreamInflater::InflateTo(TPackageSource& Package, std::int64_t Compressed
     if (z->avail_in == 0) {
       // The stream's bytes ran out before the file was complete.
       if (inLeft <= 0) throw EReadError(u"Stream read error");
-      const uInt n = ChunkOf(inLeft, FIn.size());
-      ReadExact(Package, FIn.data(), n);
+      const uInt n = ChunkOf(inLeft, kChunkBytes);
+      ReadExact(Package, FIn.get(), n);
       inLeft -= n;
-      z->next_in = FIn.data();
+      z->next_in = FIn.get();
       z->avail_in = n;
     }
-    const uInt room = ChunkOf(outLeft, FOut.size());
-    z->next_out = FOut.data();
+    const uInt room = ChunkOf(outLeft, kChunkBytes);
+    z->next_out = FOut.get();
     z->avail_out = room;
     const int rc = inflate(z.Get(), Z_NO_FLUSH);
     const uInt produced = room - z->avail_out;
     if (produced > 0) {
-      Out.Write(FOut.data(), produced);
+      Out.Write(FOut.get(), produced);
       outLeft -= produced;
     }
     if (rc == Z_STREAM_END) {
@@ -85,16 +86,16 @@ TStreamReport TStreamInflater::Inspect(TPackageSource& Package, std::int64_t Com
   for (;;) {
     if (z->avail_in == 0) {
       if (inLeft <= 0) break;
-      const uInt n = ChunkOf(inLeft, FIn.size());
-      ReadExact(Package, FIn.data(), n);
+      const uInt n = ChunkOf(inLeft, kChunkBytes);
+      ReadExact(Package, FIn.get(), n);
       inLeft -= n;
-      z->next_in = FIn.data();
+      z->next_in = FIn.get();
       z->avail_in = n;
     }
-    z->next_out = FOut.data();
-    z->avail_out = static_cast<uInt>(FOut.size());
+    z->next_out = FOut.get();
+    z->avail_out = static_cast<uInt>(kChunkBytes);
     const int rc = inflate(z.Get(), Z_NO_FLUSH);
-    report.Produced += static_cast<std::int64_t>(FOut.size() - z->avail_out);
+    report.Produced += static_cast<std::int64_t>(kChunkBytes - z->avail_out);
     if (rc == Z_STREAM_END) {
       report.Ended = true;
       break;

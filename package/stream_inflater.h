@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "package/file_system.h"
 #include "package/package_source.h"
@@ -42,8 +42,9 @@ class TStreamInflater {
   TStreamReport Inspect(TPackageSource& Package, std::int64_t CompressedBytes, std::int64_t Limit);
 
  private:
-  std::vector<unsigned char> FIn;
-  std::vector<unsigned char> FOut;
+  // Left uninitialised: only bytes read or inflated into them are used.
+  std::unique_ptr<unsigned char[]> FIn;
+  std::unique_ptr<unsigned char[]> FOut;
 };
 
 }  // namespace stp

@@ -100,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every stp error is a clean end.
   }
   CheckNothingOutside();
-  fs::remove_all(gRoot / "dest");
-  fs::remove_all(gRoot / "sys");
+  if (fs::exists(gRoot / "dest")) fs::remove_all(gRoot / "dest");
+  if (!fs::is_empty(gRoot / "sys")) {
+    fs::remove_all(gRoot / "sys");
+  }
 
   stp::TMemoryPackageSource again(package);
   stp::CheckSetupPackage(again, u"");
