@@ -1,10 +1,22 @@
 #include "setup/SetupForm.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 
+#include <exception>
+#include <utility>
+
+#include "common/errors.h"
 #include "common/text.h"
+#include "package/extractor.h"
+#include "package/file_system.h"
+#include "package/package_paths.h"
+#include "setup/package_file.h"
 #include "setup/product.h"
+#include "setup/target_folder.h"
 #include "setup/ui/picture.h"
+#include "shellutil/info_box.h"
+#include "shellutil/registry.h"
 #include "shellutil/shell_folders.h"
 #include "shellutil/size_text.h"
 #include "shellutil/system_info.h"
@@ -45,6 +57,29 @@ std::u16string EnvironmentVariable(const wchar_t* name) {
   return value;
 }
 
+// The folder of an earlier installation that a shortcut of the given kind
+// points to. A "Shell Folders" value of a type other than text makes the
+// lookup raise; at start-up that only means nothing was found there.
+std::u16string EarlierInstallationFolder(const std::u16string& FolderKind) {
+  try {
+    return FindInstalledFolder(kProductName, FolderKind);
+  } catch (const ERegistryError&) {
+    return u"";
+  }
+}
+
+// Creates Folder with every missing parent; false when it does not exist
+// afterwards.
+bool CreateTargetFolder(const std::u16string& Folder) {
+  if (FolderExists(Folder)) return true;
+  try {
+    EnsureFolder(Folder);
+  } catch (const EError&) {
+    return false;
+  }
+  return FolderExists(Folder);
+}
+
 }  // namespace
 
 std::u16string BrowseFolder(HWND Owner, const std::u16string& Title) {
@@ -63,6 +98,17 @@ std::u16string BrowseFolder(HWND Owner, const std::u16string& Title) {
   wchar_t path[MAX_PATH] = {};
   if (!::SHGetPathFromIDListW(chosen.Get(), path)) return u"";
   return FromWide(path);
+}
+
+OwnedProcess LaunchFile(const std::u16string& FileName, const std::u16string& Parameters) {
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpFile = AsWide(FileName);
+  info.lpParameters = AsWide(Parameters);
+  info.nShow = SW_SHOWNORMAL;
+  if (!::ShellExecuteExW(&info)) return OwnedProcess();
+  return OwnedProcess(info.hProcess);
 }
 
 int WindowsMajorVersion() {
@@ -247,8 +293,8 @@ void TForm1::FormCreate() {
   // Destination page. The drive letters come first: setting the folder box
   // below runs its change handler, which reads them.
   FFixedDrives = GetFixedDriveLetters();
-  std::u16string folder = FindInstalledFolder(kProductName, u"QuickLaunch");
-  if (folder.empty()) folder = FindInstalledFolder(kProductName, u"Desktop");
+  std::u16string folder = EarlierInstallationFolder(u"QuickLaunch");
+  if (folder.empty()) folder = EarlierInstallationFolder(u"Desktop");
   if (!folder.empty()) {
     editSetupDir.SetText(folder.substr(0, folder.size() - 1));
   } else {
@@ -336,12 +382,92 @@ void TForm1::UpdateFreeSpace() {
   lblFreeSize.SetVisible(true);
 }
 
-// The installation run arrives with the package extractor. Until then
-// "安 装" changes nothing and the wizard stays on the destination page.
-bool TForm1::InstallRun() { return false; }
+bool TForm1::InstallRun() {
+  FSetupDir = TargetFolderFromText(editSetupDir.Text());
+  if (!CreateTargetFolder(FSetupDir)) {
+    // Nothing has changed yet: the user corrects the folder and tries again.
+    Application().MessageBox(u"无法创建目标文件夹，请重新指定文件夹路径。", u"", MB_OK);
+    return false;
+  }
 
-// The finish action arrives with the installation run; page 4 cannot be
-// reached before then.
-void TForm1::FinishRun() { Close(); }
+  btnNext.SetEnabled(false);
+  btnPrev.SetEnabled(false);
+  btnClose.SetEnabled(false);
+  btnBrowse.SetEnabled(false);
+  ProgressBar1.SetVisible(true);
+  // Lets the locked buttons and the bar show before the long step. A close
+  // request met here ends the program only once the run is over.
+  Application().ProcessMessages();
+
+  if (!ExtractPackage()) {
+    ShowInfoBox(u"提取文件到目标文件夹时发生错误。");
+    Close();
+    return false;
+  }
+  CreateShortcutsAndUninstallEntry();
+
+  Image1.SetParent(&pnlStep4);
+  Application().ProcessMessages();
+  ::Sleep(100);
+  ProgressBar1.SetVisible(false);
+  return true;
+}
+
+bool TForm1::ExtractPackage() {
+  // Every failure of writing or unpacking the package gets the one message
+  // the caller shows. Nothing is cleaned up: the package file and whatever
+  // was unpacked stay where they are.
+  try {
+    TPackageFile package(FSetupDir + kPackageFileName);
+    ExtractSetupPackage(package.Source(), FSetupDir, u"",
+                        [this](std::int32_t percent) { UpdateProgress(percent); });
+    ::Sleep(50);
+    package.Remove();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TForm1::CreateShortcutsAndUninstallEntry() {
+  const std::u16string program = FSetupDir + kProgramFile;
+  // The files are in place; shortcuts and the uninstall entry only add to
+  // that. The first refusal ends this step without a word and the wizard
+  // still finishes.
+  try {
+    if (chkSCOnDesktop.Checked()) CreateShortcut(program, kProductName, sfDesktop);
+    if (chkSCOnQuick.Visible() && chkSCOnQuick.Checked()) {
+      CreateShortcut(program, kProductName, sfQuickLaunch);
+    }
+    CreateRegKey(HKEY_LOCAL_MACHINE, kUninstallKey);
+    const std::pair<const char16_t*, std::u16string> values[] = {
+        {u"DisplayIcon", program},
+        {u"DisplayName", kProductName},
+        {u"DisplayVersion", kDisplayVersion},
+        {u"Publisher", kPublisher},
+        {u"URLInfoAbout", kUrlInfoAbout},
+        {u"UninstallString", FSetupDir + kUninstallerFile},
+    };
+    for (const auto& [name, data] : values) {
+      WriteRegString(HKEY_LOCAL_MACHINE, kUninstallKey, name, data);
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void TForm1::UpdateProgress(std::int32_t Percent) { ProgressBar1.SetPosition(Percent); }
+
+void TForm1::FinishRun() {
+  if (chkRunOnExit.Checked()) {
+    // The process is not waited for; its handle is let go at once.
+    LaunchFile(FSetupDir + kProgramFile, u"");
+  }
+  Hide();
+  for (int round = 0; round < 11; ++round) {
+    ::Sleep(100);
+    Application().ProcessMessages();
+  }
+  Close();
+}
 
 }  // namespace stp

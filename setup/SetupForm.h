@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
+#include "common/owned.h"
 #include "setup/ui/application.h"
 #include "setup/ui/controls.h"
 #include "setup/ui/form.h"
@@ -21,6 +23,19 @@ std::u16string BrowseFolder(HWND Owner, const std::u16string& Title);
 
 // The major version of Windows the program runs on.
 int WindowsMajorVersion();
+
+// A started process, null when none was started.
+struct ProcessTraits {
+  static HANDLE Empty() { return nullptr; }
+  static bool Valid(HANDLE h) { return h != nullptr; }
+  static void Close(HANDLE h) { ::CloseHandle(h); }
+};
+using OwnedProcess = Owned<HANDLE, ProcessTraits>;
+
+// Starts FileName with Parameters through the shell: its default action, no
+// owner window, no working folder, shown normally. Returns the new process,
+// or an empty handle when nothing was started.
+OwnedProcess LaunchFile(const std::u16string& FileName, const std::u16string& Parameters);
 
 class TForm1 : public ui::TForm {
  public:
@@ -39,8 +54,12 @@ class TForm1 : public ui::TForm {
   void btnBrowseClick();
   void editSetupDirChange();
   void UpdateFreeSpace();
-  // Installation run and finish: supplied with the package extractor.
+  // Installation run: false when it stopped short of page 4.
   bool InstallRun();
+  bool ExtractPackage();
+  void CreateShortcutsAndUninstallEntry();
+  // The extractor's progress callback: moves the progress bar.
+  void UpdateProgress(std::int32_t Percent);
   void FinishRun();
 
   void CreateStrip();
