@@ -20,11 +20,13 @@ configure_and_build() {  # tree-dir, extra cmake args...
 
 build_native() { configure_and_build build; }
 build_asan() { configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTP_SANITIZE=ON; }
+# The Windows trees pack setup.exe's payload with the native tree's stp.
 build_win64() {
-  configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake"
+  configure_and_build build/win64 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake" \
+    -DSTP_HOST_TOOL="$ROOT/build/bin/stp"
 }
 # The shipped build is optimised for size: the installer is downloaded.
 build_win32() {
   configure_and_build build/win32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-i686-w64-mingw32.cmake" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DSTP_BUILD_TESTS=OFF
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DSTP_BUILD_TESTS=OFF -DSTP_HOST_TOOL="$ROOT/build/bin/stp"
 }
