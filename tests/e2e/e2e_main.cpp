@@ -1,5 +1,11 @@
 // Runs the end-to-end tests: --setup=EXE [--tavorin=EXE] [--screenshots=DIR]
-// after GoogleTest's own options. Paths may use forward slashes.
+// [--payload=DIR] [--damaged-setup=EXE] [--large-setup=EXE] after
+// GoogleTest's own options. Paths may use forward slashes.
+//
+// --walk[=FOLDER] instead walks the wizard once as a user would, installs
+// into FOLDER (or the folder the wizard proposes), finishes, and reports
+// what was installed; --report only reports. Both exit with 0 when the
+// installation is complete.
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <windows.h>
@@ -9,6 +15,7 @@
 
 #include "common/text.h"
 #include "tests/e2e/e2e_config.h"
+#include "tests/e2e/walk.h"
 
 namespace stp::e2e {
 
@@ -41,15 +48,25 @@ int wmain(int argc, wchar_t** argv) {
     take(u"--setup=", config.setupExe);
     take(u"--tavorin=", config.tavorinExe);
     take(u"--screenshots=", config.screenshotDir);
+    take(u"--payload=", config.payloadDir);
+    take(u"--damaged-setup=", config.damagedSetupExe);
+    take(u"--large-setup=", config.largeSetupExe);
+    if (arg == u"--walk") config.walkFolder = u"";
+    if (arg.starts_with(u"--walk=")) config.walkFolder = arg.substr(7);
+    if (arg == u"--report") config.report = true;
   }
-  if (config.setupExe.empty()) {
+  if (config.setupExe.empty() && !config.report) {
     fprintf(stderr,
-            "usage: setup_e2e [gtest options] --setup=EXE [--tavorin=EXE] "
-            "[--screenshots=DIR]\n");
+            "usage: setup_e2e [gtest options] --setup=EXE [--tavorin=EXE] [--screenshots=DIR]\n"
+            "                 [--payload=DIR] [--damaged-setup=EXE] [--large-setup=EXE]\n"
+            "       setup_e2e --setup=EXE [--screenshots=DIR] --walk[=FOLDER]\n"
+            "       setup_e2e --report\n");
     return 2;
   }
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  int result = RUN_ALL_TESTS();
+  int result = config.report       ? stp::e2e::ReportInstallation()
+               : config.walkFolder ? stp::e2e::WalkWizard(*config.walkFolder)
+                                   : RUN_ALL_TESTS();
   ::CoUninitialize();
   return result;
 }

@@ -15,69 +15,15 @@
 #include "shellutil/shell_folders.h"
 #include "shellutil/system_info.h"
 #include "tests/e2e/e2e_config.h"
+#include "tests/e2e/installation.h"
 #include "tests/e2e/wizard_driver.h"
 
 namespace stp::e2e {
 namespace {
 
-constexpr char16_t kProductName[] = u"青禾绘板";
-constexpr char16_t kUninstallKey[] =
-    u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\青禾绘板";
 constexpr char16_t kScratch[] = u"C:\\stp-e2e";
 
 std::string Utf8(const std::u16string& text) { return ToUtf8(text); }
-
-bool Exists(const std::u16string& path) {
-  return ::GetFileAttributesW(AsWide(path)) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool FolderIsEmpty(const std::u16string& folder) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = ::FindFirstFileW(AsWide(folder + u"\\*"), &data);
-  if (find == INVALID_HANDLE_VALUE) return true;
-  bool empty = true;
-  do {
-    std::u16string name = FromWide(data.cFileName);
-    if (name != u"." && name != u"..") empty = false;
-  } while (empty && ::FindNextFileW(find, &data));
-  ::FindClose(find);
-  return empty;
-}
-
-void MakeFolder(const std::u16string& folder) {
-  ::SHCreateDirectoryExW(nullptr, AsWide(folder), nullptr);
-}
-
-void RemoveTree(const std::u16string& folder) {
-  std::u16string from = folder + u'\0';  // double-NUL list of one
-  SHFILEOPSTRUCTW op{};
-  op.wFunc = FO_DELETE;
-  op.pFrom = AsWide(from);
-  op.fFlags = FOF_NO_UI;
-  ::SHFileOperationW(&op);
-}
-
-void MakeFile(const std::u16string& path) {
-  HANDLE file = ::CreateFileW(AsWide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
-}
-
-std::u16string ShortcutFile(TShellFolderKind kind) {
-  return GetShellFolder(kind) + u"\\" + kProductName + u".lnk";
-}
-
-bool UninstallKeyExists() {
-  for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, AsWide(std::u16string(kUninstallKey)), 0,
-                        KEY_READ | view, &key) == ERROR_SUCCESS) {
-      ::RegCloseKey(key);
-      return true;
-    }
-  }
-  return false;
-}
 
 // A fixed drive letter and a letter that names no fixed drive.
 char16_t FixedDrive() { return GetFixedDriveLetters().at(0); }
@@ -274,8 +220,7 @@ TEST_F(SetupWizard, AcceptsTypedFoldersOnlyOnFixedDrives) {
       EXPECT_EQ(text.back(), u'B') << Utf8(text);
     }
   }
-  // The wizard's own next step stays on this page until its run exists:
-  // nothing here may have left page 3.
+  // Typing alone never leaves page 3.
   EXPECT_EQ(wizard.VisiblePage(), 3);
   RequestClose(wizard.Window());
   EXPECT_EQ(wizard.WaitForExit(), DWORD{0});

@@ -14,8 +14,9 @@ constexpr std::array<const char16_t*, 4> kPageHeadings = {
 
 }  // namespace
 
-TWizard::TWizard(const TEnvironmentChanges& environment, const std::u16string& arguments)
-    : process_(StartProgram(Config().setupExe, arguments, environment)) {
+TWizard::TWizard(const TEnvironmentChanges& environment, const std::u16string& arguments,
+                 const std::u16string& exe)
+    : process_(StartProgram(exe.empty() ? Config().setupExe : exe, arguments, environment)) {
   window_ = WaitForTopWindow(process_.id, u"TForm1");
   if (window_) Settle();
 }

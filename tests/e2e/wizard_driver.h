@@ -27,9 +27,10 @@ inline constexpr char16_t kWizardCaption[] = u"安装向导 - 青禾绘板";
 
 class TWizard {
  public:
-  // Starts setup.exe; Window() is null when no wizard window appeared.
+  // Starts setup.exe (or another build of the wizard); Window() is null
+  // when no wizard window appeared.
   explicit TWizard(const TEnvironmentChanges& environment = {},
-                   const std::u16string& arguments = u"");
+                   const std::u16string& arguments = u"", const std::u16string& exe = u"");
   // Ends a wizard that a failed check left open.
   ~TWizard();
   TWizard(const TWizard&) = delete;
