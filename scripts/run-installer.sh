@@ -52,7 +52,7 @@ if [ "$mode" = interactive ]; then
   "$RIG" shell "$RUN" /usr/lib/wine/wineserver -w
   echo
   echo "== what the wizard left in the prefix"
-  "$RIG" run "$RUN" "$DRIVER" --report || echo "(nothing installed)"
+  "$RIG" run "$RUN" "$DRIVER" --report || true
   echo
   echo "Prefix: $RUN/prefix (drive C: is $RUN/prefix/drive_c)"
   exit 0
