@@ -35,10 +35,19 @@ std::vector<std::u16string> SplitFields(std::u16string_view line) {
   }
 }
 
+// The extractor glues the name straight onto the folder text, so every
+// folder text but the system folder itself ("$System$" alone: that folder
+// ends with a separator already) must end with "\".
 std::u16string FolderTextOf(std::u16string folder) {
   std::replace(folder.begin(), folder.end(), u'/', u'\\');
-  if (!folder.empty() && !IsSystemFolderEntry(folder) && folder.back() != u'\\') folder += u'\\';
-  return folder;
+  if (folder.empty() || folder.back() == u'\\') return folder;
+  if (IsSystemFolderEntry(folder)) {
+    const std::optional<std::u16string_view> rest = SystemFolderRest(folder);
+    // A text that is not a sound system folder text is left for the writer
+    // to refuse, as written.
+    if (!rest || rest->empty()) return folder;
+  }
+  return folder + u'\\';
 }
 
 [[noreturn]] void ThrowListError(std::size_t lineNumber, std::u16string_view what) {
@@ -59,6 +68,15 @@ std::vector<TPackEntry> ScanSourceFolder(const std::u16string& SourceFolder,
   std::vector<TPackEntry> entries;
   fs::recursive_directory_iterator it(root, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
+    // A top-level folder named "$..." would give folder texts beginning with
+    // "$", which the installer takes for the system folder.
+    if (it.depth() == 0 && it->is_directory(ec) &&
+        IsSystemFolderEntry(FromFsPath(it->path().filename()))) {
+      throw EUnsafePathError(FormatText1(
+          u"Folder \"%s\" begins with \"$\", which marks the system folder; system-folder "
+          u"entries come only from a list file (stp pack --list)",
+          FromFsPath(it->path())));
+    }
     if (!it->is_regular_file(ec)) continue;
     if (!excluded.empty() && fs::equivalent(it->path(), excluded, ec)) continue;
     TPackEntry e;

@@ -13,7 +13,9 @@ namespace stp {
 // name (UTF-16 code units), so the same tree always packs alike. Folder
 // texts use "\" and end with one; files of SourceFolder itself have "".
 // A file that is the same file as Exclude (the package being written) is
-// left out. Raises EFOpenError when the folder cannot be read.
+// left out. Raises EFOpenError when the folder cannot be read, and
+// EUnsafePathError for a folder of SourceFolder itself whose name begins
+// with "$": system-folder entries come only from a list file.
 std::vector<TPackEntry> ScanSourceFolder(const std::u16string& SourceFolder,
                                          const std::u16string& Exclude = {});
 
@@ -24,8 +26,9 @@ std::vector<TPackEntry> ScanSourceFolder(const std::u16string& SourceFolder,
 //
 // SOURCE is relative to BaseFolder unless absolute. FOLDER is the folder
 // text: empty for the target folder, "sub\dir\" for a folder below it,
-// "$System$\" for the system folder; "/" is read as "\", and an ordinary
-// folder gets a closing "\" when it lacks one. An empty or missing NAME is
+// "$System$\" for the system folder, "$System$\drivers" below it; "/" is
+// read as "\", and every folder but "$System$" or "$Third$" alone gets a
+// closing "\" when it lacks one. An empty or missing NAME is
 // SOURCE's file name. FIFTH, when present, is the fifth cell ("-1" puts the
 // file straight into the target folder). Empty lines and lines starting
 // with "#" are skipped; entries keep the order of the lines. Raises

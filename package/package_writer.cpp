@@ -83,7 +83,7 @@ void ValidatePackEntries(const std::vector<TPackEntry>& Entries) {
     if (IsSystemFolderEntry(e.Folder) ? !SystemFolderRest(e.Folder) : !IsContainedPath(e.Folder)) {
       ThrowUnsafe(i, e.Folder);
     }
-    if (e.Fifth &&
+    if (e.Fifth && !e.Fifth->empty() &&
         (HasControlCharacter(*e.Fifth) || HasSeparatorOfTable(*e.Fifth) || !TextToBool(*e.Fifth))) {
       ThrowUncarried(i, *e.Fifth);
     }
@@ -118,7 +118,8 @@ void WriteSetupPackage(const std::vector<TPackEntry>& Entries, TByteSink& Out,
     total += sizes.UnpackedBytes;
     std::vector<std::u16string> cells = {e.Folder, e.Name, IntToText(sizes.CompressedBytes),
                                          IntToText(sizes.UnpackedBytes)};
-    if (e.Fifth) cells.push_back(*e.Fifth);
+    // The extractor reads an empty fifth cell as false, the same as none.
+    if (e.Fifth && !e.Fifth->empty()) cells.push_back(*e.Fifth);
     AppendTextRow(table, cells);
   }
   if (total > kMaxSize) throw EWriteError(u"The files are too large for one setup package");

@@ -14,11 +14,13 @@
 namespace stp {
 
 struct TPackEntry {
-  std::u16string Folder;                // column 0: "", "sub\", "$System$\" ...
-  std::u16string Name;                  // column 1, as the installed file is named
-  std::optional<std::u16string> Fifth;  // column 4 when wanted; must read as a boolean
-  std::u16string SourceFile;            // where the bytes come from ...
-  std::optional<std::string> Content;   // ... unless given here
+  std::u16string Folder;  // column 0: "", "sub\", "$System$\" ...
+  std::u16string Name;    // column 1, as the installed file is named
+  // Column 4 when wanted; must read as a boolean. Empty is false and is
+  // written as no fifth cell at all.
+  std::optional<std::u16string> Fifth;
+  std::u16string SourceFile;           // where the bytes come from ...
+  std::optional<std::string> Content;  // ... unless given here
   // An empty file gets compressed size 0 and no stream at all, instead of
   // the zlib stream of empty input. The extractor takes both.
   bool OmitEmptyStream = false;

@@ -168,6 +168,77 @@ TEST(PackInput, FolderScanIsSortedByFolderThenName) {
   EXPECT_THROW(ScanSourceFolder(Text(root.Path() / "none")), EFOpenError);
 }
 
+TEST(PackInput, FolderScanRefusesTopLevelFoldersBeginningWithDollar) {
+  // They would become system-folder entries, or folder texts nothing reads.
+  for (const char* folder : {"$System$", "$Third$", "$SYSTEM$", "$other"}) {
+    SCOPED_TRACE(folder);
+    ScratchFolder root;
+    WriteFile(root.Path() / "src" / "a.txt", "a");
+    WriteFile(root.Path() / "src" / folder / "x.dll", "x");
+    try {
+      ScanSourceFolder(Text(root.Path() / "src"));
+      ADD_FAILURE() << "not refused";
+    } catch (const EUnsafePathError& e) {
+      EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("--list"), std::string::npos) << e.what();
+    }
+  }
+  // Deeper down, or as a file name, "$" is an ordinary character: the
+  // folder text does not begin with it.
+  ScratchFolder root;
+  WriteFile(root.Path() / "src" / "sub" / "$System$" / "x.dll", "x");
+  WriteFile(root.Path() / "src" / "$f.txt", "f");
+  std::vector<std::u16string> seen;
+  for (const TPackEntry& e : ScanSourceFolder(Text(root.Path() / "src"))) {
+    seen.push_back(e.Folder + u"|" + e.Name);
+  }
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"|$f.txt", u"sub\\$System$\\|x.dll"}));
+}
+
+TEST(PackInput, ListFileSystemRowsReadBackIntoTheirFolders) {
+  ScratchFolder root;
+  for (const char* f : {"x.sys", "y.dll", "z.dll", "w.dll", "v.txt"}) {
+    WriteFile(root.Path() / "in" / f, f);
+  }
+  // No closing "\" after a sub-folder of the system folder; an empty fifth
+  // cell (a TAB after NAME) reads as false.
+  WriteFile(root.Path() / "list.txt",
+            "x.sys\t$System$\\drivers\n"
+            "y.dll\t$System$\n"
+            "z.dll\t$Third$/lib/deep\n"
+            "w.dll\t$System$\\\tw.dll\t\n"
+            "v.txt\tdocs\tv.txt\t\n");
+  const std::vector<TPackEntry> entries =
+      ReadPackList(Text(root.Path() / "list.txt"), Text(root.Path() / "in"));
+  std::vector<std::u16string> folders;
+  for (const TPackEntry& e : entries) folders.push_back(e.Folder);
+  EXPECT_EQ(folders,
+            (std::vector<std::u16string>{u"$System$\\drivers\\", u"$System$",
+                                         u"$Third$\\lib\\deep\\", u"$System$\\", u"docs\\"}));
+
+  TStringSink out;
+  WriteSetupPackage(entries, out, FixedPackOptions());
+  ScratchFolder target;
+  fs::create_directories(target.Path() / "sys");
+  TMemoryPackageSource source(out.Bytes());
+  TExtractOptions options;
+  options.SystemFolder = Text(target.Path() / "sys");  // no closing separator
+  ExtractSetupPackage(source, target.Folder("dest"), u"", nullptr, options);
+  EXPECT_EQ(Tree(target.Path()), (Files{{"dest/docs/v.txt", "v.txt"},
+                                        {"sys/drivers/x.sys", "x.sys"},
+                                        {"sys/lib/deep/z.dll", "z.dll"},
+                                        {"sys/w.dll", "w.dll"},
+                                        {"sys/y.dll", "y.dll"}}));
+}
+
+TEST(Writer, AnEmptyFifthCellIsFalseAndLeftOut) {
+  const std::string package = BuildPackage({{u"$System$\\", u"s.dll", "s", u""}});
+  TMemoryPackageSource source(package);
+  const TPackageTrailer t = ReadTrailer(source);
+  EXPECT_EQ(DecodeTableText(ReadTableText(source, t), u""),
+            u"$System$\\,s.dll," + IntToText(Zlib("s").size()) + u",1");
+}
+
 TEST(PackInput, ListFileLines) {
   ScratchFolder root;
   WriteFile(root.Path() / "list.txt",
