@@ -77,7 +77,10 @@ void ExtractFrom(TPackageSource& Package, const std::u16string& TargetFolder,
   // kept in 64 bits so that no package can wrap it.
   const int rowCount = table->ItemCount();
   std::int64_t total = 0;
-  for (int i = 0; i < rowCount; ++i) total += SizeCell(*table->Items(i), kUnpackedColumn, i);
+  for (int i = 0; i < rowCount; ++i) {
+    if (Options.OnTotalRow) Options.OnTotalRow(i);
+    total += SizeCell(*table->Items(i), kUnpackedColumn, i);
+  }
 
   std::int64_t done = 0;
   std::int64_t position = 0;  // where the next row's stream begins

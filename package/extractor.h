@@ -35,6 +35,10 @@ struct TExtractOptions {
   // raises EUnsafePathError. A separator is added when it lacks one.
   std::optional<std::u16string> SystemFolder;
   TExtractRowEvent OnRow;
+  // Called as the first pass, which adds up the unpacked sizes before
+  // anything is written, reaches each row; an error of that pass belongs to
+  // the last row reported here.
+  std::function<void(int RowIndex)> OnTotalRow;
 };
 
 // Opens PackageFileName read-only and unshared, then extracts from it.

@@ -47,6 +47,22 @@ void DrawBar(int percent) {
   std::fflush(stderr);
 }
 
+// What stopped the extractor before it reached a row to write: a table text
+// that does not decipher (the extractor only sees the empty table it
+// yields), or the row of the first pass that lacks a usable size.
+std::string FileTableProblem(TPackageSource& package, const TPackageTrailer& trailer,
+                             const std::u16string& key, int totalRow, const EError& error) {
+  try {
+    if (DecodeTableText(ReadTableText(package, trailer), key).empty()) {
+      return "the table text cannot be deciphered";
+    }
+  } catch (const EError&) {
+    // The extractor met the same failure reading it: say what it said.
+  }
+  if (totalRow < 0) return error.what();
+  return "row " + std::to_string(totalRow + 1) + ": " + error.what();
+}
+
 }  // namespace
 
 int RunExtract(int argc, char** argv) {
@@ -68,13 +84,17 @@ int RunExtract(int argc, char** argv) {
   const std::string& name = args.Positional[0];
   TExtractOptions options;
   if (const auto dir = args.Value("--system-dir")) options.SystemFolder = AbsolutePath(*dir);
-  int row = -1;
+  int row = -1;       // the row the second pass reached
+  int totalRow = -1;  // the row the first pass reached
   std::u16string rowText;
   options.OnRow = [&](int index, std::u16string_view folder, std::u16string_view file) {
     row = index;
     rowText = std::u16string(folder) + std::u16string(file);
   };
+  options.OnTotalRow = [&](int index) { totalRow = index; };
   bool drawn = false;
+  // Always attached, as the installer attaches its progress bar, so that a
+  // package fails here exactly where it would fail the installer.
   const TExtractProgressEvent progress = [&](std::int32_t percent) {
     if (lines) {
       std::printf("%d\n", static_cast<int>(percent));
@@ -84,27 +104,33 @@ int RunExtract(int argc, char** argv) {
       drawn = true;
     }
   };
+  const std::u16string key = FromUtf8(args.Value("--key").value_or(""));
 
   const int rc = RunReportingErrors(name, [&] {
     const std::unique_ptr<TPackageSource> package = OpenFileSource(FromUtf8(name));
     // The installer quietly unpacks nothing from such a package; asked for
     // by name, it is a failure worth a word.
-    if (!ReadTrailer(*package).HoldsTable()) {
+    const TPackageTrailer trailer = ReadTrailer(*package);
+    if (!trailer.HoldsTable()) {
       return Failure(name + ": the length field is not smaller than the package: no file table");
     }
     try {
-      ExtractSetupPackage(*package, AbsolutePath(args.Positional[1]),
-                          FromUtf8(args.Value("--key").value_or("")),
-                          lines || bar ? progress : TExtractProgressEvent(), options);
+      ExtractSetupPackage(*package, AbsolutePath(args.Positional[1]), key, progress, options);
     } catch (const EError& e) {
       if (drawn) std::fputc('\n', stderr);
       drawn = false;
-      if (row < 0) throw;
+      if (row < 0) {
+        const std::string problem = FileTableProblem(*package, trailer, key, totalRow, e);
+        return Failure(name + ": file table: " + problem);
+      }
       std::string where = "row " + std::to_string(row + 1) + " (" + ToUtf8(rowText) + ")";
       std::string message = e.what();
       if (!options.SystemFolder && dynamic_cast<const EUnsafePathError*>(&e) &&
           rowText.rfind(u"$", 0) == 0) {
         message += " (give --system-dir DIR)";
+      }
+      if (dynamic_cast<const EArithmeticError*>(&e)) {
+        message += " (the files hold no bytes at all, so there is no percentage to report)";
       }
       return Failure(name + ": " + where + ": " + message);
     }

@@ -310,6 +310,41 @@ TEST(Extractor, EdgeCases) {
        {{"dest/a.txt", ""}},
        {},
        "EReadError"},
+      {"compressed size 0 with an unpacked size above 0 is a read error",
+       [] {
+         return RawRows({{"", "a.txt", "", "5", "0"}, {"", "b.txt", Zlib("b"), "1"}});
+       },
+       {},
+       {{"dest/a.txt", ""}},
+       {},
+       "EReadError"},
+      {"a length field of -1 gives the empty table and an index error",
+       [&] {
+         std::string p = BuildPackage({{u"", u"a.txt", "a"}});
+         return p.replace(p.size() - 7, 4, Int32Le(-1));
+       },
+       {},
+       {},
+       {},
+       "EListError"},
+      {"a length field of INT32_MIN gives the empty table and an index error",
+       [&] {
+         std::string p = BuildPackage({{u"", u"a.txt", "a"}});
+         return p.replace(p.size() - 7, 4, Int32Le(INT32_MIN));
+       },
+       {},
+       {},
+       {},
+       "EListError"},
+      {"a compressed size beyond the stream's end: the next row starts after it all",
+       [] {
+         const std::string a = Zlib("first") + "PAD\x78\x9C";
+         return RawRows({{"", "a.txt", a, "5"}, {"", "b.txt", Zlib("second"), "6"}});
+       },
+       {},
+       {{"dest/a.txt", "first"}, {"dest/b.txt", "second"}},
+       {45, 100},
+       ""},
       {"a negative unpacked size is refused before anything is written",
        [] {
          return RawRows({{"", "a.txt", Zlib("1"), "1"}, {"", "b.txt", "", "-1", "0"}});
@@ -404,6 +439,37 @@ TEST(Extractor, KeyTextMustMatchTheEnvelope) {
   const Outcome wrong = Extract(package, {}, true, u"");
   EXPECT_NE(wrong.error, "");
   EXPECT_EQ(wrong.files, Files{});
+}
+
+TEST(Extractor, TheFirstPassReportsEachRowItReaches) {
+  struct Pass {
+    const char* label;
+    std::u16string table;
+    std::vector<int> totalRows;  // what OnTotalRow saw
+    int rowsReached;             // how often OnRow was called
+  };
+  const Pass passes[] = {
+      {"sound", u",a.txt,8,0|,b.txt,8,0", {0, 1}, 2},
+      {"second row short", u",a.txt,8,1|,b.txt,1|,c.txt,8,1", {0, 1}, 0},
+      {"first unpacked size no integer", u",a.txt,8,x", {0}, 0},
+  };
+  for (const Pass& p : passes) {
+    SCOPED_TRACE(p.label);
+    ScratchFolder root;
+    const std::string package = RawPackage(Zlib("") + Zlib(""), p.table);
+    TMemoryPackageSource source(package);
+    std::vector<int> totalRows;
+    int rowsReached = 0;
+    TExtractOptions options;
+    options.OnTotalRow = [&](int index) { totalRows.push_back(index); };
+    options.OnRow = [&](int, std::u16string_view, std::u16string_view) { ++rowsReached; };
+    try {
+      ExtractSetupPackage(source, root.Folder("dest"), u"", nullptr, options);
+    } catch (const EError&) {
+    }
+    EXPECT_EQ(totalRows, p.totalRows);
+    EXPECT_EQ(rowsReached, p.rowsReached);
+  }
 }
 
 TEST(Extractor, EachReportFollowsItsClosedCompleteFile) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "package/deflate_stream.h"
 #include "package_test_support.h"
 
 namespace stp::test {
@@ -86,11 +87,86 @@ TEST_F(StpCli, PackListTableCheckExtract) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
   EXPECT_EQ(r.err, "");  // not a terminal: no bar
 
-  // Other ciphers, hashes and levels read back too.
-  r = Stp({"pack", P("src/deep"), "-o", P("q.stp"), "--cipher", "blowfish", "--hash", "haval",
-           "--level", "12"});
+  // Other ciphers and hashes read back too.
+  r = Stp({"pack", P("src/deep"), "-o", P("q.stp"), "--cipher", "blowfish", "--hash", "haval"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Stp({"check", P("q.stp")}).code, 0);
+}
+
+TEST_F(StpCli, LibdeflateLevelsWhereBuiltWithIt) {
+  if (MaxCompressionLevel() < 12) GTEST_SKIP() << "built without libdeflate";
+  WriteFile(FRoot.Path() / "src" / "a.bin", SampleBytes(5000, 3));
+  const Result r = Stp({"pack", P("src"), "-o", P("q.stp"), "--level", "12"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Stp({"check", P("q.stp")}).code, 0);
+}
+
+TEST_F(StpCli, PackFolderRefusesTopLevelDollarFolders) {
+  WriteFile(FRoot.Path() / "src" / "a.txt", "a");
+  WriteFile(FRoot.Path() / "src" / "$System$" / "x.dll", "x");
+  const Result r = Stp({"pack", P("src"), "-o", P("p.stp")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind("stp: " + P("p.stp") + ": ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("--list"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_FALSE(fs::exists(P("p.stp")));
+}
+
+// Failures before the extractor reaches a row to write still say where:
+// the file table, and the row of it when there is one.
+TEST_F(StpCli, ExtractNamesTheFileTableWhenNoRowWasReached) {
+  const std::string kTail("\x0A\x14\x02", 3);
+  struct Case {
+    const char* label;
+    std::string package;
+    std::string message;  // after "stp: PACKAGE: "
+  };
+  const Case cases[] = {
+      {"a row of three cells", RawPackage(Zlib("x"), u",a.txt,9,1|,b.txt,1"),
+       "file table: row 2: List index out of bounds (3)"},
+      {"an unpacked size that is no integer", RawPackage(Zlib("x"), u",a.txt,9,one"),
+       "file table: row 1: ''one'' is not a valid integer value"},
+      {"a table text that does not decipher", "zz" + Int32Le(2) + kTail,
+       "file table: the table text cannot be deciphered"},
+      {"a length field of -1", "abcdefgh" + Int32Le(-1) + kTail,
+       "file table: the table text cannot be deciphered"},
+      {"a table text beginning before offset 0", "ab" + Int32Le(5) + kTail,
+       "file table: Stream read error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile(FRoot.Path() / "p.stp", c.package);
+    for (const char* progress : {"", "--progress=lines"}) {
+      std::vector<std::string> args = {"extract", P("p.stp"), P("dest")};
+      if (*progress) args.push_back(progress);
+      const Result r = Stp(args);
+      EXPECT_EQ(r.code, 1);
+      EXPECT_EQ(r.err, "stp: " + P("p.stp") + ": " + c.message + "\n");
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(Tree(FRoot.Path() / "dest"), Files{});
+    }
+  }
+}
+
+TEST_F(StpCli, ExtractFailsOnAZeroTotalWhateverTheProgressOutput) {
+  // As in the installer, which always reports progress: the first file is
+  // written, then its percentage has nothing to divide by.
+  const std::string e = Zlib("");
+  WriteFile(FRoot.Path() / "z.stp",
+            RawPackage(e + e, u",a.txt," + IntToText(e.size()) + u",0|,b.txt," +
+                                  IntToText(e.size()) + u",0"));
+  for (const char* progress : {"", "--progress=lines"}) {
+    SCOPED_TRACE(progress);
+    fs::remove_all(FRoot.Path() / "dest");
+    std::vector<std::string> args = {"extract", P("z.stp"), P("dest")};
+    if (*progress) args.push_back(progress);
+    const Result r = Stp(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("stp: " + P("z.stp") + ": row 1 (a.txt): ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("no bytes"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(Tree(FRoot.Path() / "dest"), (Files{{"a.txt", ""}}));
+  }
 }
 
 TEST_F(StpCli, ListFileWithSystemRows) {
