@@ -62,6 +62,11 @@ int RunTableCommand(const char* command, const char* usage, int argc, char** arg
   const std::string& name = args.Positional[0];
   return RunReportingErrors(name, [&] {
     const std::u16string plain = ReadPlainTable(FromUtf8(name), key);
+#ifdef _WIN32
+    // Lines end with "\n" alone, as elsewhere; the table text keeps its own
+    // line breaks untranslated.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
     std::string out;
     if (asRows) {
       const std::unique_ptr<TDataTable> table = ParseFileTable(plain);
@@ -75,10 +80,6 @@ int RunTableCommand(const char* command, const char* usage, int argc, char** arg
         out += '\n';
       }
     } else {
-#ifdef _WIN32
-      // The text as stored: its own line breaks are not translated.
-      ::_setmode(::_fileno(stdout), _O_BINARY);
-#endif
       out = ToUtf8(plain) + "\n";
     }
     if (!WriteStdout(out)) throw EWriteError(u"cannot write standard output");
