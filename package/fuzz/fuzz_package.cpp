@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "common/errors.h"
@@ -28,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path gRoot;  // holds dest/, sys/ and cwd/, the process's current folder
+fs::path gRoot;  // holds a/b/dest/, a/b/sys/ and c/d/cwd/, the process's current folder
 
 std::string Int32Le(std::uint32_t v) {
   return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
@@ -56,12 +59,45 @@ std::string PackageOf(const std::uint8_t* data, std::size_t size) {
   std::abort();
 }
 
-void CheckNothingOutside() {
-  for (const auto& e : fs::directory_iterator(gRoot)) {
-    const std::string name = e.path().filename().string();
-    if (name != "dest" && name != "sys" && name != "cwd") Fail("written outside: " + name);
+fs::path Dest() { return gRoot / "a" / "b" / "dest"; }
+fs::path Sys() { return gRoot / "a" / "b" / "sys"; }
+fs::path Cwd() { return gRoot / "c" / "d" / "cwd"; }
+
+// Everything below the root but the target and system folders: relative
+// path -> content, or "<folder>" for a folder.
+std::map<std::string, std::string> Outside() {
+  std::map<std::string, std::string> seen;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(gRoot, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->path() == Dest() || it->path() == Sys()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::string content = "<folder>";
+    if (!it->is_directory()) {
+      std::ifstream in(it->path(), std::ios::binary);
+      content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    seen[it->path().lexically_relative(gRoot).string()] = content;
   }
-  if (!fs::is_empty(gRoot / "cwd")) Fail("written into the current folder");
+  if (ec) Fail("cannot walk " + gRoot.string() + ": " + ec.message());
+  return seen;
+}
+
+// Set up once: the tree outside the target and system folders, which no
+// input may change. They sit two levels down so that a write climbing out
+// by up to three levels still lands below the root.
+std::map<std::string, std::string>* gOutside = nullptr;
+
+void CheckNothingOutside() {
+  const std::map<std::string, std::string> now = Outside();
+  if (now == *gOutside) return;
+  for (const auto& [name, content] : now) {
+    const auto was = gOutside->find(name);
+    if (was == gOutside->end() || was->second != content) Fail("written outside: " + name);
+  }
+  Fail("removed outside the target folder");
 }
 
 }  // namespace
@@ -71,8 +107,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   gRoot = base / ("fuzz_package_" + std::to_string(::getpid()));
   fs::remove_all(gRoot);
-  fs::create_directories(gRoot / "cwd");
-  fs::current_path(gRoot / "cwd");
+  fs::create_directories(Cwd());
+  fs::create_directories(Sys());
+  std::ofstream(gRoot / "a" / "b" / "keep.txt") << "keep";
+  fs::current_path(Cwd());
+  static std::map<std::string, std::string> outside = Outside();
+  gOutside = &outside;
   std::atexit([] {
     std::error_code ignored;
     fs::current_path(gRoot.parent_path(), ignored);
@@ -85,13 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const std::string package = PackageOf(data, size);
 
-  fs::create_directories(gRoot / "sys");
+  fs::create_directories(Sys());
   stp::TMemoryPackageSource source(package);
   stp::TExtractOptions options;
-  options.SystemFolder = stp::FromFsPath(gRoot / "sys") + u"/";
+  options.SystemFolder = stp::FromFsPath(Sys()) + u"/";
   try {
     stp::ExtractSetupPackage(
-        source, stp::FromFsPath(gRoot / "dest") + u"/", u"",
+        source, stp::FromFsPath(Dest()) + u"/", u"",
         [](std::int32_t percent) {
           if (percent < 0 || percent > 100) Fail("percentage out of range");
         },
@@ -100,10 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every stp error is a clean end.
   }
   CheckNothingOutside();
-  if (fs::exists(gRoot / "dest")) fs::remove_all(gRoot / "dest");
-  if (!fs::is_empty(gRoot / "sys")) {
-    fs::remove_all(gRoot / "sys");
-  }
+  if (fs::exists(Dest())) fs::remove_all(Dest());
+  if (!fs::is_empty(Sys())) fs::remove_all(Sys());
 
   stp::TMemoryPackageSource again(package);
   stp::CheckSetupPackage(again, u"");

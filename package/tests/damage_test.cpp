@@ -4,6 +4,7 @@
 // target and system folders, never one in the current folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/errors.h"
@@ -14,38 +15,62 @@
 namespace stp::test {
 namespace {
 
-// Runs from inside an empty current folder, so that a relative write would
-// show; root holds dest/ and sys/.
+// Everything below root but the subtrees skipped: relative path -> content,
+// or "<folder>" for a folder, so that an empty folder made outside shows.
+std::map<std::string, std::string> Snapshot(const fs::path& root,
+                                            const std::vector<fs::path>& skipped) {
+  std::map<std::string, std::string> seen;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (std::find(skipped.begin(), skipped.end(), it->path()) != skipped.end()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const std::string name = ToUtf8(FromFsPath(it->path().lexically_relative(root)));
+    seen[name] = it->is_directory() ? std::string("<folder>") : ReadFile(it->path());
+  }
+  return seen;
+}
+
+// The target and system folders and the current folder sit two levels
+// below the scratch root, so that a write climbing out of any of them by up
+// to three levels still lands below the root, where it shows.
 class DamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FSaved = fs::current_path();
-    fs::create_directories(FRoot.Path() / "cwd");
-    fs::current_path(FRoot.Path() / "cwd");
+    fs::create_directories(Cwd());
+    fs::create_directories(Sys());
+    WriteFile(FRoot.Path() / "a" / "b" / "keep.txt", "keep");
+    fs::current_path(Cwd());
   }
   void TearDown() override { fs::current_path(FSaved); }
 
+  fs::path Dest() const { return FRoot.Path() / "a" / "b" / "dest"; }
+  fs::path Sys() const { return FRoot.Path() / "a" / "b" / "sys"; }
+  fs::path Cwd() const { return FRoot.Path() / "c" / "d" / "cwd"; }
+
   // Extracts and checks the package; returns whether extraction raised.
   bool TryExtract(const std::string& package) {
-    fs::remove_all(FRoot.Path() / "dest");
-    fs::remove_all(FRoot.Path() / "sys");
-    fs::create_directories(FRoot.Path() / "sys");
+    fs::remove_all(Dest());
+    fs::remove_all(Sys());
+    fs::create_directories(Sys());
+    const auto before = Snapshot(FRoot.Path(), {Dest(), Sys()});
     TMemoryPackageSource source(package);
     TExtractOptions options;
-    options.SystemFolder = FRoot.Folder("sys");
+    options.SystemFolder = Text(Sys()) + std::u16string(1, ScratchFolder::kSep);
     bool raised = false;
     try {
       ExtractSetupPackage(
-          source, FRoot.Folder("dest"), u"", [](std::int32_t) {}, options);
+          source, Text(Dest()) + std::u16string(1, ScratchFolder::kSep), u"", [](std::int32_t) {},
+          options);
     } catch (const EError&) {
       raised = true;
     }
     // Only stp errors may leave the extractor (anything else fails the
-    // test as an uncaught exception).
-    for (const auto& [name, content] : Tree(FRoot.Path())) {
-      EXPECT_TRUE(name.rfind("dest/", 0) == 0 || name.rfind("sys/", 0) == 0) << name;
-    }
-    EXPECT_TRUE(fs::is_empty(FRoot.Path() / "cwd"));
+    // test as an uncaught exception). Nothing outside the target and
+    // system folders changed, the current folder included.
+    EXPECT_EQ(Snapshot(FRoot.Path(), {Dest(), Sys()}), before);
     // The checker never raises either.
     TMemoryPackageSource again(package);
     CheckSetupPackage(again, u"");
@@ -72,7 +97,7 @@ TEST_F(DamageTest, TruncatedAnywhere) {
     // Cut short, the tail is read from other bytes: either an error, or a
     // length not smaller than the package, which unpacks nothing.
     if (!TryExtract(package.substr(0, n))) {
-      EXPECT_TRUE(Tree(FRoot.Path() / "dest").empty());
+      EXPECT_TRUE(Tree(Dest()).empty());
     }
   }
 }
@@ -105,6 +130,13 @@ TEST_F(DamageTest, BadLengthFields) {
     if (length >= n) {
       EXPECT_FALSE(raised);
     }
+  }
+}
+
+TEST_F(DamageTest, ClimbingRowsAreRefusedAndTouchNothing) {
+  for (const char* folder : {"..\\", "..\\..\\", "sub\\..\\..\\..\\", "$System$\\..\\..\\"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_TRUE(TryExtract(RawPackage(Zlib("x"), FromUtf8(std::string(folder) + ",x.txt,9,1"))));
   }
 }
 
