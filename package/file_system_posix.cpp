@@ -110,10 +110,4 @@ bool CreateFolder(const std::u16string& Path) {
 
 bool RemoveFile(const std::u16string& Path) { return ::unlink(NativePath(Path).c_str()) == 0; }
 
-std::filesystem::path ToFsPath(const std::u16string& Path) {
-  return std::filesystem::path(NativePath(Path));
-}
-
-std::u16string FromFsPath(const std::filesystem::path& Path) { return FromUtf8(Path.native()); }
-
 }  // namespace stp

@@ -113,13 +113,4 @@ bool CreateFolder(const std::u16string& Path) {
 
 bool RemoveFile(const std::u16string& Path) { return ::DeleteFileW(AsWide(Path)) != 0; }
 
-std::filesystem::path ToFsPath(const std::u16string& Path) {
-  return std::filesystem::path(
-      std::wstring(reinterpret_cast<const wchar_t*>(Path.data()), Path.size()));
-}
-
-std::u16string FromFsPath(const std::filesystem::path& Path) {
-  return FromWide(Path.native().c_str(), Path.native().size());
-}
-
 }  // namespace stp
