@@ -9,25 +9,9 @@ namespace stp {
 
 namespace {
 
-const auto& S1 = kCastSBox[0];
-const auto& S2 = kCastSBox[1];
-const auto& S3 = kCastSBox[2];
-const auto& S4 = kCastSBox[3];
-
-std::uint32_t F1(std::uint32_t d, std::uint32_t km, int kr) {
-  const std::uint32_t i = std::rotl(km + d, kr);
-  return ((S1[ByteBE(i, 0)] ^ S2[ByteBE(i, 1)]) - S3[ByteBE(i, 2)]) + S4[ByteBE(i, 3)];
-}
-
-std::uint32_t F2(std::uint32_t d, std::uint32_t km, int kr) {
-  const std::uint32_t i = std::rotl(km ^ d, kr);
-  return ((S1[ByteBE(i, 0)] - S2[ByteBE(i, 1)]) + S3[ByteBE(i, 2)]) ^ S4[ByteBE(i, 3)];
-}
-
-std::uint32_t F3(std::uint32_t d, std::uint32_t km, int kr) {
-  const std::uint32_t i = std::rotl(km - d, kr);
-  return ((S1[ByteBE(i, 0)] + S2[ByteBE(i, 1)]) ^ S3[ByteBE(i, 2)]) - S4[ByteBE(i, 3)];
-}
+using cast::F1;
+using cast::F2;
+using cast::F3;
 
 }  // namespace
 
