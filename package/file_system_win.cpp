@@ -4,20 +4,16 @@
 #include "common/errors.h"
 #include "common/text.h"
 #include "package/file_system.h"
+#include "shellutil/win_owned.h"
 
 namespace stp {
 namespace {
 
+// The system's text for the last error, or its number when it has none.
 std::u16string LastErrorText() {
   const DWORD code = ::GetLastError();
-  wchar_t* buffer = nullptr;
-  const DWORD n = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::u16string text = n ? FromWide(buffer, n) : IntToText(code);
-  if (buffer) ::LocalFree(buffer);
-  while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
-  return text;
+  const std::u16string text = SystemErrorText(code);
+  return text.empty() ? IntToText(code) : text;
 }
 
 class THandleSource : public TPackageSource {
